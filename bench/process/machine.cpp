@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace procbench {
 
@@ -18,13 +20,23 @@ Machine::Machine()
 
 void Machine::put(const std::string &path, const std::string &contents)
 {
+    // In place, as sysfs and /proc change: a reader that keeps the file open reads the new value
+    // (a file put in its place by a rename would leave it the old one for good). A shorter value
+    // cuts the file first, so a reader in between reads the old value, never a mix of the two.
     const std::string full = bed.root() + path;
-    const std::string staged = full + ".new";
-    {
-        std::ofstream file(staged, std::ios::binary | std::ios::trunc);
-        file << contents;
+    const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        std::perror(full.c_str());
+        return;
     }
-    std::rename(staged.c_str(), full.c_str());
+    struct stat now {
+    };
+    const auto size = static_cast<off_t>(contents.size());
+    if (::fstat(fd, &now) == 0 && now.st_size > size && ::ftruncate(fd, size) != 0)
+        std::perror(full.c_str());
+    if (::pwrite(fd, contents.data(), contents.size(), 0) != static_cast<ssize_t>(contents.size()))
+        std::perror(full.c_str());
+    ::close(fd);
 }
 
 void Machine::step()

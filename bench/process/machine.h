@@ -26,7 +26,7 @@ public:
     EmulatedDisplay display;
 
 private:
-    // Whole-file replacement, so a reader never sees a half-written attribute.
+    // Changes the file in place, as the kernel's files change.
     void put(const std::string &path, const std::string &contents);
 
     sensortest::Testbed bed;
