@@ -30,11 +30,18 @@ QString figureText(const MonitorFigures &figures, Figure figure, int value)
     return contains(figures.unread, figure) ? QStringLiteral("--") : QString::number(value);
 }
 
+// Set only when what the dashboard shows changes: its repaint draws every widget beneath it too, and
+// from one second to the next a temperature mostly stays where it was, or stays unread.
 void showDashboard(const MonitorFigures &figures, Figure figure, int value, ProgressBarRound *dashboard)
 {
-    if (contains(figures.unread, figure))
-        dashboard->setNoValue();
-    else
+    if (contains(figures.unread, figure)) {
+        if (dashboard->hasValue())
+            dashboard->setNoValue();
+        return;
+    }
+    const bool shown =
+        dashboard->hasValue() && dashboard->getDisplayValue() == value && dashboard->getValue() == double(value);
+    if (!shown)
         dashboard->setValue(value);
 }
 

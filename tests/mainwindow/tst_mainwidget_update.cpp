@@ -39,6 +39,7 @@ private slots:
     void barsFollowTheirPeaks();
     void unreadFiguresReadDashes();
     void changedBarsArePaintedOnceWithTheCycle();
+    void dashboardsArePaintedOnlyWhenTheirFigureChanges();
     void oneCycleFillsEveryWidget();
     void fahrenheitDashboardsStillReceiveCelsius();
     void noSystemDriveLeavesTheDiskWidgets();
@@ -202,6 +203,43 @@ void TestMainWidgetUpdate::changedBarsArePaintedOnceWithTheCycle()
     QCOMPARE(moved.count, 1);
     QCOMPARE(still.count, 0);
     QCOMPARE(window.ui->progressBar_CPU02->value(), 1000);
+}
+
+// A dashboard whose temperature stays the same, or stays unread, is not painted again.
+void TestMainWidgetUpdate::dashboardsArePaintedOnlyWhenTheirFigureChanges()
+{
+    DMainWidget window;
+    QVERIFY(showAndSettle(window));
+    const auto *ui = window.ui.get();
+    FigureSet gpuUnread;
+    gpuUnread.set(static_cast<std::size_t>(Figure::GpuTemperature));
+    SensorSnapshot s;
+    s.cpuTemperature = 50.4f;
+    window.dataPath().runCycle(s, MemoryFigures{}, std::nullopt, gpuUnread);
+    flushPaints();
+
+    const PaintCounter cpu(ui->widget_CpuDashboardNew);
+    const PaintCounter gpu(ui->widget_GpuDashboardNew);
+    s.cpuTemperature = 50.9f; // the same whole degree
+    window.dataPath().runCycle(s, MemoryFigures{}, std::nullopt, gpuUnread);
+    flushPaints();
+    QCOMPARE(cpu.count, 0);
+    QCOMPARE(gpu.count, 0);
+
+    s.cpuTemperature = 51;
+    s.gpuTemperature = 0;
+    window.dataPath().runCycle(s, MemoryFigures{}, std::nullopt);
+    flushPaints();
+    QCOMPARE(cpu.count, 1);
+    QCOMPARE(gpu.count, 1);
+    QCOMPARE(ui->widget_CpuDashboardNew->getDisplayValue(), 51);
+    QVERIFY(ui->widget_GpuDashboardNew->hasValue());
+    QCOMPARE(ui->widget_GpuDashboardNew->getDisplayValue(), 0);
+
+    // A range that cut the drawn value short is drawn again at the next cycle's value.
+    ui->widget_CpuDashboardNew->setRange(0, 40);
+    window.dataPath().runCycle(s, MemoryFigures{}, std::nullopt);
+    QCOMPARE(ui->widget_CpuDashboardNew->getValue(), 51.0);
 }
 
 void TestMainWidgetUpdate::oneCycleFillsEveryWidget()
